@@ -159,52 +159,51 @@ TEST(SelectionRulesTest, RowOrderIgnoresLetterCaseAndPutsUtf8NamesAfterAscii) {
 TEST(SelectionRulesTest, DestinationsShowTheirShortTellingForm) {
     const std::string longUri = "usb://KSD/Dotrix%20Ledger%209040?serial=" + std::string(120, '7');
     const struct {
-        const char* destination; // as the selection hands it on
         std::string deviceUri;
         std::string shown;
+        const char* destination = nullptr; // as the selection hands it on; null: the URI
     } cases[] = {
         // Network devices: host and port, the scheme's port when the URI names none.
-        {"socket://127.0.0.1:9101", "socket://127.0.0.1:9101", "127.0.0.1:9101"},
-        {"socket://ledger", "socket://ledger", "ledger:9100"},
-        {"ipp://10.1.2.3/ipp/print", "ipp://10.1.2.3/ipp/print", "10.1.2.3:631"},
-        {"ipps://ledger.example:8443/ipp/print", "ipps://ledger.example:8443/ipp/print",
-         "ledger.example:8443"},
-        {"lpd://192.168.0.7/PASSTHRU", "lpd://192.168.0.7/PASSTHRU", "192.168.0.7:515"},
-        {"http://h.example/x", "http://h.example/x", "h.example:80"},
+        {"socket://127.0.0.1:9101", "127.0.0.1:9101"},
+        {"socket://ledger", "ledger:9100"},
+        {"ipp://10.1.2.3/ipp/print", "10.1.2.3:631"},
+        {"ipps://ledger.example:8443/ipp/print", "ledger.example:8443"},
+        {"lpd://192.168.0.7/PASSTHRU", "192.168.0.7:515"},
+        {"http://h.example/x", "h.example:80"},
         // An IPv6 literal keeps its brackets, its zone decoded.
-        {"socket://[fe80::1%25eth0]:9100", "socket://[fe80::1%25eth0]:9100", "[fe80::1%eth0]:9100"},
-        {"socket://[::1]", "socket://[::1]", "[::1]:9100"},
+        {"socket://[fe80::1%25eth0]:9100", "[fe80::1%eth0]:9100"},
+        {"socket://[::1]", "[::1]:9100"},
         // Queues that forward to another print server, to a printer or a class; the server's
         // port only when it is not 631; never the user or password.
-        {"printsrv", "ipp://printsrv/printers/office", "printsrv/office"},
-        {"printsrv", "ipp://bob:secret@printsrv:631/printers/office?waitjob=false",
-         "printsrv/office"},
-        {"127.0.0.1", "ipps://127.0.0.1:8631/classes/ledgers", "127.0.0.1:8631/ledgers"},
-        {"printsrv", "ipp://printsrv/printers/", "printsrv:631"},
+        {"ipp://printsrv/printers/office", "printsrv/office", "printsrv"},
+        {"ipp://bob:secret@printsrv:631/printers/office?waitjob=false", "printsrv/office",
+         "printsrv"},
+        {"ipps://127.0.0.1:8631/classes/ledgers", "127.0.0.1:8631/ledgers", "127.0.0.1"},
+        {"ipp://printsrv/printers/", "printsrv:631", "printsrv"},
         // Local devices: the device.
-        {"parallel:/dev/lp0", "parallel:/dev/lp0", "/dev/lp0"},
-        {"serial:/dev/ttyS0?baud=9600", "serial:/dev/ttyS0?baud=9600", "/dev/ttyS0"},
+        {"parallel:/dev/lp0", "/dev/lp0"},
+        {"serial:/dev/ttyS0?baud=9600", "/dev/ttyS0"},
         {"usb://KSD/Dotrix%20Ledger%209040?serial=A1B2",
-         "usb://KSD/Dotrix%20Ledger%209040?serial=A1B2",
          "usb://KSD/Dotrix Ledger 9040?serial=A1B2"},
-        {"hp:/usb/Ledger?serial=9", "hp:/usb/Ledger?serial=9", "hp:/usb/Ledger?serial=9"},
+        {"hp:/usb/Ledger?serial=9", "hp:/usb/Ledger?serial=9"},
         // DNS-SD: the service name, decoded, without service type and domain.
         {"dnssd://KSD%20Ledger%20%40%20desk._pdl-datastream._tcp.local./?uuid=1",
-         "dnssd://KSD%20Ledger%20%40%20desk._pdl-datastream._tcp.local./?uuid=1",
          "KSD Ledger @ desk"},
-        {"dnssd://a._b.c._ipp._tcp.local/", "dnssd://a._b.c._ipp._tcp.local/", "a._b.c"},
+        {"dnssd://a._b.c._ipp._tcp.local/", "a._b.c"},
         // A long one is not cut here (the window elides it).
-        {longUri.c_str(), longUri, "usb://KSD/Dotrix Ledger 9040?serial=" + std::string(120, '7')},
+        {longUri, "usb://KSD/Dotrix Ledger 9040?serial=" + std::string(120, '7')},
         // A file device stays "FILE:", which the file checks key on; so does "FILE:" alone.
-        {"FILE:", "file:///dev/null", "FILE:"},
-        {"FILE:", "", "FILE:"},
+        {"file:///dev/null", "FILE:", "FILE:"},
+        {"", "FILE:", "FILE:"},
         // Without a device URI, or with one that cannot be read: the destination as it is.
-        {"LPT1:", "", "LPT1:"},
-        {"printsrv", "", "printsrv"},
-        {"socket://x:9100", "socket://%zz:9100", "socket://x:9100"},
+        {"", "LPT1:", "LPT1:"},
+        {"", "printsrv", "printsrv"},
+        {"socket://%zz:9100", "socket://x:9100", "socket://x:9100"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ShortDestination(c.destination, c.deviceUri), c.shown) << c.deviceUri;
+    for (const auto& c : cases) {
+        const std::string destination = c.destination ? c.destination : c.deviceUri;
+        EXPECT_EQ(ShortDestination(destination, c.deviceUri), c.shown) << c.deviceUri;
+    }
 
     // The rows carry the device URI in full beside the destination the file checks use.
     PrinterRecord file = Model("F", "FILE:"), remote = Model("R", "", 0, "printsrv");
